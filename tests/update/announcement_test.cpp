@@ -69,7 +69,7 @@ TEST(DownloadAddress, OnlyPlainHttpAddressesWithAHostMayBeOpened) {
       {u"http://blog.sina.com.cn/download", true},
       {u"https://example.org", true},
       {u"HTTP://EXAMPLE.ORG/a?b=1&c=2#d", true},
-      {u"http://user@host:8080/x", true},
+      {u"http://host:8080/x?to=a@b", true},
       {u"http://[::1]:80/", true},
       {u"http://例子.中国/", true},
       {u"", false},
@@ -77,6 +77,10 @@ TEST(DownloadAddress, OnlyPlainHttpAddressesWithAHostMayBeOpened) {
       {u"http:///path", false},
       {u"http://:80/", false},
       {u"http://user@/x", false},
+      {u"http://user@host:8080/x", false},
+      {u"http://news.sina.com.cn@evil.test/x.sh", false},
+      {u"http://user:secret@evil.test/", false},
+      {u"http://@evil.test/", false},
       {u"http://[]/", false},
       {u"file:///etc/passwd", false},
       {u"javascript:alert(1)", false},
@@ -94,6 +98,12 @@ TEST(DownloadAddress, OnlyPlainHttpAddressesWithAHostMayBeOpened) {
   for (const Case& c : cases)
     EXPECT_EQ(IsOpenableDownloadAddress(c.address), c.openable)
         << std::string(c.address.begin(), c.address.end());
+
+  // At most 8 KiB: the longest address still goes, one character more does not.
+  std::u16string longest = u"http://a/";
+  longest.resize(kMaxOpenableAddressLength, u'x');
+  EXPECT_TRUE(IsOpenableDownloadAddress(longest));
+  EXPECT_FALSE(IsOpenableDownloadAddress(longest + u"x"));
 }
 
 }  // namespace
